@@ -66,28 +66,22 @@ class UpperCasedKey {
         }
     }
 
-    bool HeldBy(std::string_view text) const { return FirstIn(text, 0) != std::string_view::npos; }
-
-    // Where the key first stands in the text at or after from; npos if
-    // nowhere.
-    std::size_t FirstIn(std::string_view text, std::size_t from) const {
+    bool HeldBy(std::string_view text) const {
         const std::size_t m = key_.size();
         if (m == 0)
-            return from <= text.size() ? from : std::string_view::npos;
-        for (std::size_t at = from; at + m <= text.size();) {
+            return true;
+        for (std::size_t at = 0; at + m <= text.size();) {
             std::size_t j = m - 1;
             while (UpperAnsi(static_cast<unsigned char>(text[at + j])) ==
                    static_cast<unsigned char>(key_[j])) {
                 if (j == 0)
-                    return at;
+                    return true;
                 --j;
             }
             at += shift_[static_cast<unsigned char>(text[at + m - 1])];
         }
-        return std::string_view::npos;
+        return false;
     }
-
-    std::size_t size() const { return key_.size(); }
 
   private:
     std::string_view key_;
@@ -146,27 +140,27 @@ void AddResult(const navdata::AirportDatabase& db, int i, SearchResults& results
     results.lines.push_back(SearchResultLine(airport));
 }
 
-// Every record i of 1..count whose name (as nameOf gives it) holds the key,
-// at a real position.
-template <typename NameOf>
-SearchResults FindByName(const navdata::AirportDatabase& db, int count, std::string_view searchText,
-                         NameOf nameOf) {
-    const std::string key = UpperCaseAnsi(TrimBlanks(searchText));
-    const UpperCasedKey upperKey(key);
-    SearchResults results;
-    for (int i = 1; i <= count; ++i) {
-        if (upperKey.HeldBy(nameOf(i)))
-            AddResult(db, i, results);
-    }
-    return results;
+constexpr std::size_t kPairs = std::size_t{1} << 16;
+
+// The pair of characters that starts at text[at].
+std::size_t PairAt(std::string_view text, std::size_t at) {
+    return std::size_t{static_cast<unsigned char>(text[at])} << 8 |
+           static_cast<unsigned char>(text[at + 1]);
 }
 
 }  // namespace
 
+// Every record whose name holds the key, at a real position.
 SearchResults FindAirports(const navdata::AirportDatabase& db, std::string_view searchText) {
-    return FindByName(db, SearchedAirports(db), searchText, [&db](int i) -> std::string_view {
-        return db.Airports[std::size_t(i)].name;
-    });
+    const std::string key = UpperCaseAnsi(TrimBlanks(searchText));
+    const UpperCasedKey upperKey(key);
+    SearchResults results;
+    const int count = SearchedAirports(db);
+    for (int i = 1; i <= count; ++i) {
+        if (upperKey.HeldBy(db.Airports[std::size_t(i)].name))
+            AddResult(db, i, results);
+    }
+    return results;
 }
 
 AirportSearchIndex::AirportSearchIndex(const navdata::AirportDatabase& db) {
@@ -178,6 +172,28 @@ AirportSearchIndex::AirportSearchIndex(const navdata::AirportDatabase& db) {
         names_ += UpperCaseAnsi(db.Airports[std::size_t(i)].name);
         ends_.push_back(names_.size());
     }
+    // The names of each pair, counted and then placed, each name once however
+    // often it holds the pair.
+    std::vector<std::int32_t> lastName(kPairs, 0);
+    const auto eachPair = [&](auto use) {
+        for (int i = 1; i <= count; ++i) {
+            for (std::size_t at = ends_[std::size_t(i) - 1]; at + 1 < ends_[std::size_t(i)]; ++at) {
+                const std::size_t pair = PairAt(names_, at);
+                if (lastName[pair] != i) {
+                    lastName[pair] = i;
+                    use(pair, i);
+                }
+            }
+        }
+    };
+    pairStart_.assign(kPairs + 1, 0);
+    eachPair([&](std::size_t pair, int) { ++pairStart_[pair + 1]; });
+    for (std::size_t pair = 0; pair < kPairs; ++pair)
+        pairStart_[pair + 1] += pairStart_[pair];
+    pairNames_.resize(pairStart_[kPairs]);
+    std::vector<std::uint32_t> next(pairStart_.begin(), pairStart_.end() - 1);
+    std::fill(lastName.begin(), lastName.end(), 0);
+    eachPair([&](std::size_t pair, int i) { pairNames_[next[pair]++] = i; });
 }
 
 SearchResults AirportSearchIndex::Find(const navdata::AirportDatabase& db,
@@ -187,32 +203,38 @@ SearchResults AirportSearchIndex::Find(const navdata::AirportDatabase& db,
     SearchResults results;
     if (count < 1)
         return results;
-    if (key.empty()) {  // every name holds the empty key
-        for (int i = 1; i <= count; ++i)
-            AddResult(db, i, results);
+    const UpperCasedKey upperKey(key);
+    const std::string_view names(names_);
+    const auto addIfHeld = [&](std::size_t i) {
+        if (upperKey.HeldBy(names.substr(ends_[i - 1], ends_[i] - ends_[i - 1])))
+            AddResult(db, static_cast<int>(i), results);
+    };
+    if (key.size() < 2) {  // no pair to go by: every name is tested
+        for (std::size_t i = 1; i <= std::size_t(count); ++i)
+            addIfHeld(i);
         return results;
     }
-    // One scan along the names side by side: a place where the key stands is
-    // the name's whose text holds that place, if the key ends inside it too;
-    // one that runs on into the next name is looked past by a character.
-    const UpperCasedKey upperKey(key);
-    const std::string_view text(names_.data(), ends_[std::size_t(count)]);
-    const auto ends = ends_.begin();
-    std::size_t i = 1;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = upperKey.FirstIn(text, from);
-        if (at == std::string_view::npos)
+    // Only a name that holds each pair of the key can hold the key: the names
+    // of its rarest pair are tested.
+    const auto namesOf = [this](std::size_t pair) {
+        return pairStart_[pair + 1] - pairStart_[pair];
+    };
+    std::size_t rarest = PairAt(key, 0);
+    for (std::size_t j = 1; j + 1 < key.size(); ++j)
+        if (namesOf(PairAt(key, j)) < namesOf(rarest))
+            rarest = PairAt(key, j);
+    for (std::uint32_t k = pairStart_[rarest]; k < pairStart_[rarest + 1]; ++k) {
+        const auto i = std::size_t(pairNames_[k]);
+        if (i > std::size_t(count))
             break;
-        i = std::size_t(std::upper_bound(ends + std::ptrdiff_t(i), ends + count + 1, at) - ends);
-        if (at + upperKey.size() <= ends_[i]) {
-            AddResult(db, static_cast<int>(i), results);
-            from = ends_[i];
-            ++i;
-        } else {
-            from = at + 1;
-        }
+        addIfHeld(i);
     }
     return results;
+}
+
+SearchResults FindAirports(const navdata::AirportDatabase& db, std::string_view searchText,
+                           const AirportSearchIndex* index) {
+    return index != nullptr ? index->Find(db, searchText) : FindAirports(db, searchText);
 }
 
 }  // namespace corvane::airports

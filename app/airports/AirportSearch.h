@@ -42,7 +42,11 @@ SearchResults FindAirports(const navdata::AirportDatabase& db, std::string_view 
 // The database's airport names upper-cased once and side by side, for a
 // caller that searches one database many times: Find gives what FindAirports
 // gives, without reading every record of the database for each search. The
-// database must be the one the index was made from, unchanged.
+// database must be the one the index was made from, unchanged. For each pair
+// of characters the index also lists the names that hold it, so that a key of
+// two characters or more is looked for only in the names that hold its
+// rarest pair (an airport code's pair is in a few hundred names of tens of
+// thousands).
 class AirportSearchIndex {
   public:
     explicit AirportSearchIndex(const navdata::AirportDatabase& db);
@@ -51,6 +55,15 @@ class AirportSearchIndex {
   private:
     std::string names_;
     std::vector<std::size_t> ends_;  // record i's name ends at ends_[i], starts at ends_[i - 1]
+    // The records whose name holds pair p, in record order, are
+    // pairNames_[pairStart_[p]] up to pairNames_[pairStart_[p + 1]].
+    std::vector<std::uint32_t> pairStart_;
+    std::vector<std::int32_t> pairNames_;
 };
+
+// The search of the records or, when an index of the same database is given,
+// of the index: the same results either way.
+SearchResults FindAirports(const navdata::AirportDatabase& db, std::string_view searchText,
+                           const AirportSearchIndex* index);
 
 }  // namespace corvane::airports

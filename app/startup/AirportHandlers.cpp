@@ -83,8 +83,7 @@ void cmdOK_Click(Program& p) {
     const std::shared_ptr<const airports::AirportSearchIndex> index =
         p.airportSearchIndexOf ? p.airportSearchIndexOf(*p.airports) : nullptr;
     const airports::SearchResults results =
-        index ? index->Find(*p.airports, p.search.SearchText)
-              : airports::FindAirports(*p.airports, p.search.SearchText);
+        airports::FindAirports(*p.airports, p.search.SearchText, index.get());
     for (std::size_t k = 0; k < results.lines.size(); ++k) {
         // The item data keeps the line's airport, so that of two airports of
         // the same name the one chosen is shown.

@@ -101,9 +101,7 @@ int ChooseRunwayLine(const std::vector<std::string>& lines, const ListChoice& ch
 Destination ResolveDestination(const navdata::AirportDatabase& db, const Scenario& scenario,
                                const airports::AirportSearchIndex* index) {
     Destination d;
-    const airports::SearchResults results = index != nullptr
-                                                ? index->Find(db, scenario.searchText)
-                                                : airports::FindAirports(db, scenario.searchText);
+    const airports::SearchResults results = airports::FindAirports(db, scenario.searchText, index);
     if (results.lines.empty())
         throw ScenarioError(scenario.file + ": the search \"" + scenario.searchText +
                             "\" finds no airport");

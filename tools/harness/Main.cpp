@@ -142,7 +142,8 @@ std::vector<Scenario> DrawRandomFlights(const CommandLine& c, const ScenarioRunn
     if (c.flightGear) {
         // FlightGear: the Cessna's ranges, and only runways with terrain.
         const RandomFlightPool pool = OnInstalledTerrain(
-            MakeRandomFlightPool(db, FlightGearRandomRanges()), runner.FlightGearTerrain());
+            MakeRandomFlightPool(db, FlightGearRandomRanges(), runner.SearchIndex()),
+            runner.FlightGearTerrain());
         if (pool.airports.empty())
             throw ScenarioError(
                 "FlightGear's scenery folders hold the terrain of no runway for "
@@ -156,7 +157,7 @@ std::vector<Scenario> DrawRandomFlights(const CommandLine& c, const ScenarioRunn
             scenarios.push_back(DrawFlightGearFlight(db, pool, runner.Terrain(), c.seed, i));
         return scenarios;
     }
-    RandomFleet fleet = StandInFleet(db);
+    RandomFleet fleet = StandInFleet(db, runner.SearchIndex());
     if (!c.aircraft.empty()) {
         // One aircraft alone: its members' flights keep their draws.
         std::erase_if(fleet.members, [&](const RandomFleet::Member& m) {

@@ -86,9 +86,11 @@ double HeadwindKt(double windFromDeg, double windKt, double runwayHeadingDeg) {
 }
 
 RandomFlightPool MakeRandomFlightPool(const navdata::AirportDatabase& db,
-                                      const RandomFlightRanges& ranges) {
+                                      const RandomFlightRanges& ranges,
+                                      std::shared_ptr<const airports::AirportSearchIndex> index) {
     RandomFlightPool pool;
-    pool.searchIndex = std::make_shared<const airports::AirportSearchIndex>(db);
+    pool.searchIndex =
+        index ? std::move(index) : std::make_shared<const airports::AirportSearchIndex>(db);
     const auto directionsOf = sim::RunwayDirectionsOfEveryAirport(db);
     const int count = std::min<int>(db.AirportCount, static_cast<int>(db.Airports.size()) - 1);
     for (int i = 1; i <= count; ++i) {
@@ -222,10 +224,13 @@ RandomFlightRanges SingleRanges() {
     return r;
 }
 
-RandomFleet StandInFleet(const navdata::AirportDatabase& db) {
+RandomFleet StandInFleet(const navdata::AirportDatabase& db,
+                         std::shared_ptr<const airports::AirportSearchIndex> index) {
+    if (!index)
+        index = std::make_shared<const airports::AirportSearchIndex>(db);
     RandomFleet fleet;
     for (const RandomFlightRanges& ranges : {RandomFlightRanges{}, SingleRanges()})
-        fleet.members.push_back({ranges, MakeRandomFlightPool(db, ranges), 0.5});
+        fleet.members.push_back({ranges, MakeRandomFlightPool(db, ranges, index), 0.5});
     return fleet;
 }
 

@@ -62,8 +62,11 @@ struct RandomFlightPool {
     std::shared_ptr<const airports::AirportSearchIndex> searchIndex;
 };
 
-RandomFlightPool MakeRandomFlightPool(const navdata::AirportDatabase& db,
-                                      const RandomFlightRanges& ranges = RandomFlightRanges{});
+// index: the database's search index when the caller has one (else one is
+// made).
+RandomFlightPool MakeRandomFlightPool(
+    const navdata::AirportDatabase& db, const RandomFlightRanges& ranges = RandomFlightRanges{},
+    std::shared_ptr<const airports::AirportSearchIndex> index = nullptr);
 
 // Flight `index` (from 0) of the set of `seed`. terrain may be null (sea
 // level). Throws ScenarioError when the pool holds no flyable destination.
@@ -85,7 +88,8 @@ struct RandomFleet {
     std::vector<Member> members;
 };
 // The stand-in's fleet: the twin and the light single, half the flights each.
-RandomFleet StandInFleet(const navdata::AirportDatabase& db);
+RandomFleet StandInFleet(const navdata::AirportDatabase& db,
+                         std::shared_ptr<const airports::AirportSearchIndex> index = nullptr);
 
 // Flight `index` of the set of `seed`, flown by an aircraft of the fleet. The
 // aircraft is drawn apart from the rest, so that flight i of a seed is the same

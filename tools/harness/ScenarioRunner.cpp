@@ -16,6 +16,7 @@ ScenarioRunner::ScenarioRunner(HarnessOptions options) : options_(std::move(opti
         options_.dataFolder += '/';
     // The same reading as the program's at each flight's start.
     db_ = navData_.AirportDatabase(options_.dataFolder + "airdata.tri");
+    searchIndex_ = navData_.SearchIndexOf(*db_);
     const sim::TerrainInput input = sim::TerrainInputFromDatabase(*db_);
     terrain_ = std::make_shared<sim::AirportTerrain>(input.airports, input.runways);
     if (options_.flightGear) {

@@ -81,6 +81,8 @@ class ScenarioRunner {
     LandingReport Run(const Scenario& scenario);
 
     const navdata::AirportDatabase& Database() const { return *db_; }
+    // The search index of that database, the one every flight's program uses.
+    std::shared_ptr<const airports::AirportSearchIndex> SearchIndex() const { return searchIndex_; }
     // The simulator's ground, made from the database.
     const sim::Terrain* Terrain() const { return terrain_.get(); }
     // FlightGear: the tiles its scenery folders hold (empty for the stand-in).
@@ -91,6 +93,7 @@ class ScenarioRunner {
   private:
     HarnessOptions options_;
     std::shared_ptr<const navdata::AirportDatabase> db_;
+    std::shared_ptr<const airports::AirportSearchIndex> searchIndex_;
     std::shared_ptr<const sim::Terrain> terrain_;
     sim::flightgear::InstalledTerrain flightGearTerrain_;
     NavDataCache navData_;  // the program's data files, parsed once for every flight
