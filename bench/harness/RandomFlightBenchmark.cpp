@@ -41,7 +41,7 @@ struct Campaign {
     std::vector<Scenario> flights;
 
     explicit Campaign(bool fineSteps = false) : runner(WorldData(fineSteps)) {
-        const RandomFleet fleet = StandInFleet(runner.Database());
+        const RandomFleet fleet = StandInFleet(runner.Database(), runner.SearchIndex());
         for (int i = 0; i < kFlights; ++i)
             flights.push_back(
                 DrawFleetFlight(runner.Database(), fleet, runner.Terrain(), kSeed, i));
